@@ -4,6 +4,7 @@
 
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/codecs/wmf.h"
+#include "platform/sync/stop.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/bytes.h"
 #include "tests/support/exifjpeg.h"
@@ -48,6 +49,22 @@ TEST(TgaDecode, RunLengthAcrossRowsAndOrigins) {
     ASSERT_TRUE(Decode(r.b, img, ImageFormat::Tga));
     EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xff0000u);
     EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x0000ffu);
+}
+
+// A raised stop ends a decode as cancelled, also where it is seen at the
+// picture's last pixel, inside a run-length packet of one or more.
+TEST(TgaDecode, AStopAtTheLastPixelCancels) {
+    CStop raised;
+    raised.Raise();
+    Bytes run = TgaHeader(10, 1, 1, 24, 0x20);
+    run.u8(0x80).u8s({1, 2, 3});
+    Bytes raw = TgaHeader(10, 1, 1, 24, 0x20);
+    raw.u8(0x00).u8s({1, 2, 3});
+    for (const Bytes& b : {run, raw}) {
+        CxImage img;
+        EXPECT_FALSE(Decode(b.b, img, ImageFormat::Tga, {.stop = &raised}));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Cancelled) << img.GetLastError().toStdString();
+    }
 }
 
 TEST(TgaDecode, GreyWithAlpha) {
