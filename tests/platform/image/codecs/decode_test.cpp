@@ -301,6 +301,37 @@ TEST(IcoDecode, PicksLargestEntryAndAppliesMask) {
     EXPECT_EQ(img.GetWidth(), 16u);
 }
 
+// An icon cut off inside its image: the header reader tells the entry's
+// own header where the decode would read it, and refuses what the decode
+// refuses (a depth no icon has).
+TEST(IcoDecode, CutOffTellsTheHeaderTheDecodeWouldRead) {
+    const QByteArray entry = DibEntry(32, 8);
+    Bytes b;
+    b.le16(0).le16(1).le16(1);
+    b.u8s({32, 32, 0, 0}).le16(1).le16(8).le32(uint32_t(entry.size())).le32(22);
+    b.raw(entry);
+    const QByteArray cut = b.b.left(22 + 40 + 16);
+    QByteArray twoBits = cut;
+    twoBits[22 + 14] = 2;
+    const CxCodec* ico = CxFindCodec(ImageFormat::Ico);
+    ASSERT_TRUE(ico && ico->info);
+    for (const auto& [bytes, told] : {std::pair{cut, true}, std::pair{twoBits, false}}) {
+        CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        CxPictureInfo info;
+        QString error;
+        EXPECT_EQ(ico->info(mem, info, error), told) << error.toStdString();
+        if (told) {
+            EXPECT_EQ(info.width, 32u);
+            EXPECT_EQ(info.height, 32u);
+            EXPECT_EQ(info.bpp, 8u);
+            EXPECT_FALSE(info.alpha);
+        }
+        CxImage img;
+        EXPECT_FALSE(Decode(bytes, img, ImageFormat::Ico));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::CutOff);
+    }
+}
+
 TEST(IcoDecode, PngEntry) {
     const CxCodec* png = CxFindCodec(ImageFormat::Png);
     CxImage src = Pattern(20, 10, 24, false, true);
