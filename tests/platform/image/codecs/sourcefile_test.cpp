@@ -375,7 +375,12 @@ TEST(SourceFile, APictureBeingSavedPastTheWaitIsNotDecoded) {
     const QByteArray old = Encode(before, ImageFormat::Bmp);
     const QByteArray saved = Encode(after, ImageFormat::Bmp);
     ASSERT_EQ(old.size(), saved.size());
-    safefile_testing::SetHooks({nullptr, 0, 50});
+    // A short wait for the rewrite, for this test only (also where it
+    // stops at a failed assertion).
+    struct ShortWait {
+        ShortWait() { safefile_testing::SetHooks({nullptr, 0, 50}); }
+        ~ShortWait() { safefile_testing::SetHooks({}); }
+    } shortWait;
     const auto rewrite = [&](bool held) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         EXPECT_GE(fd, 0);
@@ -414,7 +419,6 @@ TEST(SourceFile, APictureBeingSavedPastTheWaitIsNotDecoded) {
     CxImage img;
     ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
     EXPECT_TRUE(SamePixels(img, after));
-    safefile_testing::SetHooks({});
 }
 
 }  // namespace
