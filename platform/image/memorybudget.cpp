@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -231,11 +232,17 @@ void ReturnFreedMemory() {
     static std::atomic<bool> s_running{false}, s_again{false};
     s_again = true;
     if (s_running.exchange(true)) return;
-    std::thread([] {
-        do {
-            while (s_again.exchange(false)) malloc_trim(0);
-            s_running = false;
-        } while (s_again && !s_running.exchange(true));
-    }).detach();
+    try {
+        std::thread([] {
+            do {
+                while (s_again.exchange(false)) malloc_trim(0);
+                s_running = false;
+            } while (s_again && !s_running.exchange(true));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (the system's limit): the memory stays with
+        // the allocator this time, and the next call tries again.
+        s_running = false;
+    }
 #endif
 }

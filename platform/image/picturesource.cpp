@@ -217,6 +217,9 @@ bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool 
         m_detail = {};
         return true;
     }
+    // A first decode of the file as it was before a rewrite replaced the
+    // pixels `out` had with a picture read meanwhile: no part of it is kept.
+    if (replaced) out.Destroy();
     out.SetLastError(out.GetLastError(), RefusalKind(out.GetLastErrorKind()), out.GetLastErrorDetail());
     Fail(out.GetLastErrorKind(), out.GetLastError(), out.GetLastErrorDetail());
     return false;

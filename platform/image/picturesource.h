@@ -83,8 +83,10 @@ public:
     // Decodes the picture into `out` as `options` say. fillOrig: whether
     // `out` takes the full-size header. On failure `out` keeps its pixels
     // and gets the error's text and kind, but where a save rewrote the
-    // file in place while it was decoded and ran on past the wait: then
-    // the decode fails in words (Unreadable, being saved) with no pixels.
+    // file in place while it was decoded and a decode of what was read
+    // meanwhile had replaced them: then `out` has none. Where that save
+    // ran on past the wait, the decode fails in words (Unreadable, being
+    // saved).
     bool Decode(CxImage& out, const CxDecodeOptions& options = {}, bool fillOrig = true);
 
     // Bytes the decode with `options` will hold, as the header tells it

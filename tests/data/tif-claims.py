@@ -14,7 +14,8 @@ def tiff(entries, data):
     """entries: list of (tag, type, values); data: bytes placed at offset 8."""
     n = len(entries)
     ifd = 8 + len(data)
-    pass  # libtiff reads a directory at an odd offset too
+    # No padding to an even offset: libtiff reads a directory at an odd
+    # offset too.
     extra_at = ifd + 2 + 12 * n + 4
     extra = b""
     body = struct.pack("<H", n)

@@ -19,10 +19,11 @@ struct MemSource {
     const uint8_t* data;
     size_t size;
     size_t pos;
-    // In a frame's image data every byte read alone is a sub-block's
-    // length: one that reaches past the file's end is cut to what is there,
-    // and the file's end ends the data, so that the rows the bytes hold
-    // decode (the reader would refuse the whole last sub-block).
+    // In a frame's image data, up to its terminator, a byte read alone
+    // where no sub-block is left to read is the next sub-block's length:
+    // one that reaches past the file's end is cut to what is there, and
+    // the file's end ends the data, so that the rows the bytes hold decode
+    // (the reader would refuse the whole last sub-block).
     bool inImageData = false;
     size_t blockLeft = 0;  // bytes of the current sub-block still to come
     bool cutOff = false;   // the image data ended with the file

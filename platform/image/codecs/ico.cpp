@@ -26,21 +26,19 @@ struct Entry {
     bool cutOff = false;  // its data reaches past the end of the file
 };
 
-// A bitmap entry: an info header, a colour table, the colour rows and a
-// 1-bit AND mask of the same height (transparent where set).
-bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) {
+// The info header of a bitmap entry (its first `len` bytes) and the
+// layout it gives; false with the decode's text for one it refuses.
+bool ReadDibEntryHeader(const uint8_t* p, size_t len, CxDibHeader& head, CxDibLayout& d, QString& error) {
     if (len < 12) {
         error = QStringLiteral("Truncated icon image");
         return false;
     }
     const uint32_t hs = Le32(p);
-    const bool core = hs == 12;
-    if (!core && (hs < 40 || hs > 124 || hs > len)) {
+    if (hs != 12 && (hs < 40 || hs > 124 || hs > len)) {
         error = QStringLiteral("Invalid icon image header");
         return false;
     }
-    const CxDibHeader head = CxReadDibHeader(p, hs);
-    CxDibLayout d;
+    head = CxReadDibHeader(p, hs);
     d.bpp = head.bpp;
     d.compression = head.compression;
     const int64_t width = head.width;
@@ -57,6 +55,16 @@ bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) 
     }
     d.width = uint32_t(width);
     d.height = uint32_t(height);
+    return true;
+}
+
+// A bitmap entry: an info header, a colour table, the colour rows and a
+// 1-bit AND mask of the same height (transparent where set).
+bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) {
+    CxDibHeader head;
+    CxDibLayout d;
+    if (!ReadDibEntryHeader(p, len, head, d, error)) return false;
+    const uint32_t hs = Le32(p);
     size_t pos = hs;
     if (d.compression == BI_BITFIELDS) {
         if (hs == 40) {
@@ -252,12 +260,12 @@ bool InfoICO(CxFile& in, CxPictureInfo& info, QString& error) {
         CxMemFile mem(p, en.size);
         return png && png->info && png->info(mem, info, error);
     }
-    const uint32_t hs = en.size >= 4 ? Le32(p) : 0;
-    if ((hs != 12 && (hs < 40 || hs > 124)) || hs > en.size) return false;
-    const CxDibHeader head = CxReadDibHeader(p, hs);
-    if (head.width <= 0 || head.height / 2 <= 0) return false;
-    info = CxPictureInfo{uint32_t(head.width), uint32_t(head.height / 2), head.bpp <= 8 ? uint32_t(head.bpp) : 24u,
-                         head.bpp == 32};
+    // The refusal told stays the decode's.
+    CxDibHeader head;
+    CxDibLayout d;
+    QString refused;
+    if (!ReadDibEntryHeader(p, en.size, head, d, refused)) return false;
+    info = CxPictureInfo{d.width, d.height, d.bpp <= 8 ? uint32_t(d.bpp) : 24u, d.bpp == 32};
     return true;
 }
 

@@ -123,12 +123,12 @@ uint64_t ForEachPixel(const uint8_t* p, const uint8_t* end, const Layout& l, con
             if (size_t(end - p) < l.bytesPP) break;
             const uint8_t* pixel = p;
             p += l.bytesPP;
-            for (uint64_t i = 0; i < n; ++i)
-                if (!each(done++, pixel)) return done;
+            for (uint64_t i = 0; i < n; ++i, ++done)
+                if (!each(done, pixel)) return done;
         } else {
             if (uint64_t(end - p) < n * l.bytesPP) break;
-            for (uint64_t i = 0; i < n; ++i, p += l.bytesPP)
-                if (!each(done++, p)) return done;
+            for (uint64_t i = 0; i < n; ++i, ++done, p += l.bytesPP)
+                if (!each(done, p)) return done;
         }
     }
     return done;

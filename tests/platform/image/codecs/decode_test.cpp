@@ -4,6 +4,7 @@
 
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/codecs/wmf.h"
+#include "platform/sync/stop.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/bytes.h"
 #include "tests/support/exifjpeg.h"
@@ -48,6 +49,22 @@ TEST(TgaDecode, RunLengthAcrossRowsAndOrigins) {
     ASSERT_TRUE(Decode(r.b, img, ImageFormat::Tga));
     EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xff0000u);
     EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x0000ffu);
+}
+
+// A raised stop ends a decode as cancelled, also where it is seen at the
+// picture's last pixel, inside a run-length packet of one or more.
+TEST(TgaDecode, AStopAtTheLastPixelCancels) {
+    CStop raised;
+    raised.Raise();
+    Bytes run = TgaHeader(10, 1, 1, 24, 0x20);
+    run.u8(0x80).u8s({1, 2, 3});
+    Bytes raw = TgaHeader(10, 1, 1, 24, 0x20);
+    raw.u8(0x00).u8s({1, 2, 3});
+    for (const Bytes& b : {run, raw}) {
+        CxImage img;
+        EXPECT_FALSE(Decode(b.b, img, ImageFormat::Tga, {.stop = &raised}));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Cancelled) << img.GetLastError().toStdString();
+    }
 }
 
 TEST(TgaDecode, GreyWithAlpha) {
@@ -282,6 +299,37 @@ TEST(IcoDecode, PicksLargestEntryAndAppliesMask) {
     broken[6 + 16 + 13] = char(0x70);
     ASSERT_TRUE(Decode(broken, img, ImageFormat::Ico)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetWidth(), 16u);
+}
+
+// An icon cut off inside its image: the header reader tells the entry's
+// own header where the decode would read it, and refuses what the decode
+// refuses (a depth no icon has).
+TEST(IcoDecode, CutOffTellsTheHeaderTheDecodeWouldRead) {
+    const QByteArray entry = DibEntry(32, 8);
+    Bytes b;
+    b.le16(0).le16(1).le16(1);
+    b.u8s({32, 32, 0, 0}).le16(1).le16(8).le32(uint32_t(entry.size())).le32(22);
+    b.raw(entry);
+    const QByteArray cut = b.b.left(22 + 40 + 16);
+    QByteArray twoBits = cut;
+    twoBits[22 + 14] = 2;
+    const CxCodec* ico = CxFindCodec(ImageFormat::Ico);
+    ASSERT_TRUE(ico && ico->info);
+    for (const auto& [bytes, told] : {std::pair{cut, true}, std::pair{twoBits, false}}) {
+        CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        CxPictureInfo info;
+        QString error;
+        EXPECT_EQ(ico->info(mem, info, error), told) << error.toStdString();
+        if (told) {
+            EXPECT_EQ(info.width, 32u);
+            EXPECT_EQ(info.height, 32u);
+            EXPECT_EQ(info.bpp, 8u);
+            EXPECT_FALSE(info.alpha);
+        }
+        CxImage img;
+        EXPECT_FALSE(Decode(bytes, img, ImageFormat::Ico));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::CutOff);
+    }
 }
 
 TEST(IcoDecode, PngEntry) {

@@ -375,7 +375,12 @@ TEST(SourceFile, APictureBeingSavedPastTheWaitIsNotDecoded) {
     const QByteArray old = Encode(before, ImageFormat::Bmp);
     const QByteArray saved = Encode(after, ImageFormat::Bmp);
     ASSERT_EQ(old.size(), saved.size());
-    safefile_testing::SetHooks({nullptr, 0, 50});
+    // A short wait for the rewrite, for this test only (also where it
+    // stops at a failed assertion).
+    struct ShortWait {
+        ShortWait() { safefile_testing::SetHooks({nullptr, 0, 50}); }
+        ~ShortWait() { safefile_testing::SetHooks({}); }
+    } shortWait;
     const auto rewrite = [&](bool held) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         EXPECT_GE(fd, 0);
@@ -414,7 +419,48 @@ TEST(SourceFile, APictureBeingSavedPastTheWaitIsNotDecoded) {
     CxImage img;
     ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
     EXPECT_TRUE(SamePixels(img, after));
-    safefile_testing::SetHooks({});
+}
+
+// A file changed after the open and read once more: where the second
+// decode fails (here the caller stops it), the picture the first decode
+// made of the changed file is not kept in its place.
+TEST(SourceFile, AFailedDecodeAfterARewriteKeepsNoPictureOfTheFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    const QByteArray bytes = Encode(Pattern(64, 48, 24), ImageFormat::Jpg);
+    ASSERT_TRUE(WriteAll(path, bytes));
+    CxPictureSource source;
+    ASSERT_TRUE(source.Open(path));
+    {
+        // The same bytes written over it: a change all the same.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // Lets the first decode through; the caller stops the second.
+    CStop stop;
+    struct SecondStops : CxRowSink {
+        CStop& stop;
+        int decodes = 0;
+        uint32_t last = 0;
+        explicit SecondStops(CStop& s) : stop(s) {}
+        uint32_t BandRows(uint32_t, uint32_t, uint32_t) override { return 0; }
+        // A decode hands its rows from the top down: fewer rows than
+        // before begin the next one.
+        bool RowsDecoded(CxImage&, uint32_t rowsFromTop) override {
+            if (decodes == 0 || rowsFromTop <= last) ++decodes;
+            last = rowsFromTop;
+            if (decodes < 2) return true;
+            stop.Raise();
+            return false;
+        }
+    } sink(stop);
+    CxImage img = Pattern(8, 8, 24);
+    EXPECT_FALSE(source.Decode(img, {.rowSink = &sink, .stop = &stop}));
+    EXPECT_EQ(sink.decodes, 2);
+    EXPECT_FALSE(img.IsValid());
+    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Cancelled) << img.GetLastError().toStdString();
 }
 
 }  // namespace
