@@ -30,11 +30,15 @@ class Gate {
 public:
     // Waits until opened or `stop` is raised; true when stopped.
     bool Wait(const CStop& stop) {
+        // Watched before the lock is taken and given up after it is let go,
+        // as the budget and the thumbnail hub do: a raise calls Poke under
+        // the stop's lock, and the watch's end takes that lock, so neither
+        // may happen while this gate's lock is held.
+        const CStop::Watch watch(
+            &stop, [](void* g) { static_cast<Gate*>(g)->Poke(); }, this);
         std::unique_lock lock(m_mutex);
         ++m_arrived;
         m_changed.notify_all();
-        const CStop::Watch watch(
-            &stop, [](void* g) { static_cast<Gate*>(g)->Poke(); }, this);
         m_changed.wait(lock, [&] { return m_open || stop.Raised(); });
         return stop.Raised();
     }
