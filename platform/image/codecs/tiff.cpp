@@ -1370,6 +1370,12 @@ bool ReadLayout(TIFF* tif, PageInfo& p, PageLayout& l, QString& error) {
     return true;
 }
 
+// The refusal of a page none of whose strips or tiles can be read, as
+// `why` says.
+QString NoStripReadText(CxDecodeWarning why) {
+    return QStringLiteral("No TIFF strip or tile could be read: %1").arg(CxImage::DecodeWarningText(why));
+}
+
 // Whether the file's bytes can decode to a row of the page's strips or
 // tiles (one plane's, when the planes are separate), and, for libtiff's
 // colour-converting reader, which holds a whole strip or tile, to that
@@ -1395,8 +1401,7 @@ bool RefuseUnfillable(TIFF* tif, CxImage& out, QString& error) {
     const uint64_t size = FileSizeOf(tif);
     const uint64_t off = TIFFGetStrileOffset(tif, 0), len = TIFFGetStrileByteCount(tif, 0);
     const bool cutOff = off > size || len > size - off;
-    error = QStringLiteral("No TIFF strip or tile could be read: %1")
-                .arg(CxImage::DecodeWarningText(cutOff ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged));
+    error = NoStripReadText(cutOff ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
     if (cutOff) out.SetLastError(error, CxImageError::CutOff);
     return false;
 }
@@ -1664,8 +1669,7 @@ bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
         if (ArraysCutOff(s)) {
-            error = QStringLiteral("No TIFF strip or tile could be read: %1 (%2)")
-                        .arg(CxImage::DecodeWarningText(CxDecodeWarning::CutOff), error);
+            error = QStringLiteral("%1 (%2)").arg(NoStripReadText(CxDecodeWarning::CutOff), error);
             out.SetLastError(error, CxImageError::CutOff);
         }
         return false;
