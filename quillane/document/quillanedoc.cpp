@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -526,10 +527,7 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
     {
         // The layout is written with the progress only while this save runs.
         m_pSaveProgress = &progress;
-        const struct Forget {
-            CSaveProgress*& progress;
-            ~Forget() { progress = nullptr; }
-        } forget{m_pSaveProgress};
+        const auto forget = qScopeGuard([this] { m_pSaveProgress = nullptr; });
         ok = SaveFile(path, beside);
     }
     // A Cancel that came once the new file had taken the name cannot keep
